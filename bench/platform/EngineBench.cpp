@@ -50,9 +50,11 @@
 //          Every frame shown is checked against ffmpeg's md5. Budgets, for
 //          each entry point: the rocking players' forward and back steps
 //          each within 2 times the one-way steps of their direction at the
-//          median and p99, none over 100 ms; their CPU time within 1.5 times
-//          the one-way player's in the direction they drift; the one-way
-//          steps back's CPU time within 2 times the steps forward's.
+//          median and p99 (or within 20 ms, half a held key's pace: steps of
+//          a few milliseconds differ by the machine's noise), none over
+//          100 ms; their CPU time within 1.5 times the one-way player's
+//          in the direction they drift; the one-way steps back's CPU time
+//          within 2 times the steps forward's.
 //   afterjump  several players in one process (-players, 4 by default: as
 //          the analysis window holds with several matches open beside the
 //          set-up and clip-editor players), opened one after the other, each
@@ -1022,6 +1024,9 @@ int Drift(const QByteArray &pattern)
 // one-way measure's first block is not measured.
 constexpr int RockingBlock = 50;
 constexpr int OneWayWarmUp = RockingBlock;
+// Half the pace of a held key's repeats: a step shown within it is as quick
+// as a user can tell.
+constexpr double RockingUnnoticedMs = 20;
 
 // The file's GOP length at the median (0 when it cannot be opened).
 int64_t UsualGop(const QString &file)
@@ -1197,7 +1202,11 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
             over += std::count_if(mine.Ms.begin(), mine.Ms.end(), [](double ms) { return ms > 100; });
             std::printf("    its %s / one way %s: median %.2f  p99 %.2f; %s\n", direction > 0 ? "R" : "L",
                         direction > 0 ? "R" : "L", median, p99, Load().constData());
-            met = met && median <= 2 && p99 <= 2;
+            // A step shown within half a key repeat's pace is as quick as
+            // one can tell: there a ratio of two steps of a few
+            // milliseconds measures the machine's noise, not the steps.
+            const auto within = [](double ratio, double ms) { return ratio <= 2 || ms <= RockingUnnoticedMs; };
+            met = met && within(median, Median(mine.Ms)) && within(p99, Percentile(mine.Ms, 0.99));
         }
         met = met && over == 0;
         // Beside the same number of steps one way, in the way it drifts (forward when it does not).
@@ -1237,7 +1246,8 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
                 backCpu <= backWithin ? "met" : "misses", Load().constData());
     std::printf("  budget (%s): rocking CPU within 1.5x the same number of steps one way: %s; %s\n", entry,
                 cpuMet ? "met" : "misses", Load().constData());
-    std::printf("  budget (%s): rocking steps within 2x one-way steps, none over 100 ms: %s; %s\n", entry,
+    std::printf("  budget (%s): rocking steps within 2x one-way steps (or within %.0f ms), none over 100 ms: %s; %s\n",
+                entry, RockingUnnoticedMs,
                 met ? "met" : "misses", Load().constData());
     *budgetsMet = *budgetsMet && backCpu <= backWithin && cpuMet && met;
     return wrong == 0;

@@ -30,10 +30,13 @@
 
 namespace {
 constexpr int kColumns = 48;
-// The scan's threads at most: on a busy machine eight threads took more
-// processor time than four (each waits on the others in the file system and
-// the allocator) and finished no sooner.
-constexpr int kMostScanThreads = 4;
+// The scan's threads at most. Eight finish a first scan of 300 records in
+// about 19 ms on a quiet machine where four take about 32; beside 25 busy
+// programs' threads, where each thread gets its share of the processors,
+// eight took about 87 ms and four about 95. Eight spend about a third more
+// processor time (each waits on the others in the file system and the
+// allocator): the user waits for the wall clock.
+constexpr int kMostScanThreads = 8;
 const QString kExtension = QStringLiteral(".lumos");
 
 QString StoredPath(QString path)

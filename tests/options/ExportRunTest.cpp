@@ -438,6 +438,10 @@ TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
     };
     EXPECT_LT(difference(f10, f14), 3.0);
     EXPECT_GT(difference(f14, f20), 3.0);
+    // The frozen frame is the in frame as it is, nothing drawn over it: the
+    // clip's first picture after it shows the same.
+    const QImage f15 = Picture(fileA, 15).convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(difference(f14, f15), 3.0);
 
     // "Finalizar" closes the window: no clip is pending any more.
     QSignalSpy closed(options.get(), &QDialog::finished);

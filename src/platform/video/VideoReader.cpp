@@ -694,7 +694,15 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
         if (!SeekTo(n))
             return {};
     }
-    const int64_t keepFrom = keepAll ? 0 : n - KeptBefore();
+    const bool jump = !keepAll && !StepPolicy::IsStep(position_, n);
+    int64_t keepFrom = keepAll ? 0 : n - KeptBefore();
+    if (jump && !CacheBuffersMade()) {
+        // A jump made before the buffers readied ahead on opening are all
+        // made would make those of the frames it keeps itself, on fresh
+        // memory, while the user waits: it keeps only the few frames just
+        // before it, and stepping back further has them readied then.
+        keepFrom = std::max(keepFrom, n - 2 * KeptAfter());
+    }
     const int64_t anchor = KeepAnchor(n);
     // Stepping back keeps what it decodes whatever the memory, and so does a
     // jump: the frames it decodes on its way are those stepping back from
@@ -703,7 +711,7 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     // A step forward, or playing, keeps what a filled cache lets go for it
     // (see MayKeep). Every read leaves out the unreferenced pictures that
     // only lead up to what it keeps.
-    growCache_ = keepAll || !StepPolicy::IsStep(position_, n);
+    growCache_ = keepAll || jump;
     skipBelow_ = lowered_ ? std::max<int64_t>(keepFrom, n) : keepFrom;
     DecodedFrame got = DecodeUntil(n, keepFrom, anchor, {}, standIn, floor);
     skipBelow_ = 0;
@@ -1031,6 +1039,14 @@ void VideoReader::ReadyBuffersAhead()
         }
         aheadReady_.notify_all();
     });
+}
+
+bool VideoReader::CacheBuffersMade() const
+{
+    if (!readyAhead_ || !pool_ || mode_ != CachingMode::Gop)
+        return true;
+    std::lock_guard lock(aheadMutex_);
+    return cacheBuffersReady_;
 }
 
 void VideoReader::MakeJumpBuffers(int64_t count, const std::function<bool()> &stop)

@@ -328,9 +328,12 @@ private:
     bool warm_ = false;
     // See SetBuffersReadiedAhead.
     void ReadyBuffersAhead();
+    // Whether the buffers readied ahead for the cache are all made (true
+    // when none are readied ahead).
+    bool CacheBuffersMade() const;
     bool readyAhead_ = false;
     std::thread buffersAhead_;
-    std::mutex aheadMutex_;
+    mutable std::mutex aheadMutex_;
     std::condition_variable aheadReady_;
     bool decoderBuffersReady_ = true;   // under aheadMutex_, as the next
     bool cacheBuffersReady_ = true;

@@ -1010,6 +1010,10 @@ public:
 
     // ---- Search mode and the event matrix (Unit_LumoSearch.cpp) ------------------
     int FoundSequenceCount = 0;               // top-level events copied into the last result
+    // The events ("RefTV_Evento") whose marks the timeline carries: those the
+    // event tree shows as the last search's result; none while it lists the
+    // whole register.
+    QSet<qint64> SearchMarkKeys;
     QStringList SearchVariablePaths;          // paths of the variable nodes of the last variable search
     QToolButton *Btn_MostrarTodos = nullptr;  // "Seleccionar todas..." under the variable trees
     // The matrix grid (titles in its header, variable rows from view row 0),
@@ -1103,6 +1107,8 @@ private:
     // The comment box with the comment of what the event tree has selected.
     void ShowSelectedComment();
     void DrawSearchMarks(const QVector<int> &rows);
+    // The marks of SearchMarkKeys over the timeline's background as it stands.
+    void PaintSearchMarks();
     // The node a search-mode pick acts on; null, after the refusal box, outside
     // the variables search.
     RichTreeNode *TreePickNode(TrcTreeView *tree);

@@ -75,8 +75,13 @@ void TForm_Lumo::DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player)
         }
     }
     QImage picture(image->size(), QImage::Format_RGB32);
-    if (PaintPeriodGraph(picture, in))
-        image->setPixmap(QPixmap::fromImage(picture));
+    if (!PaintPeriodGraph(picture, in))
+        return;
+    image->setPixmap(QPixmap::fromImage(picture));
+    // The timeline never shows its background without the marks of the
+    // search result the event tree shows.
+    if (image == ImageCronograma1)
+        PaintSearchMarks();
 }
 
 void TForm_Lumo::GraficaPeriodosTiempo_LumoMouseDown(int x)

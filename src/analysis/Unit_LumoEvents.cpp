@@ -215,6 +215,10 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
     if (!tree || !Form_Datos)
         return;
     const bool eventTree = tree == TreeView_Eventos;
+    // The event tree listing the whole register shows no search result, so
+    // the timeline carries no search marks.
+    if (eventTree)
+        SearchMarkKeys.clear();
     RichTreeModel &searchTree = *TreeView_EventosBusqueda->Items();
     TreeRebuilding = true;
     TreeView_Eventos->BeginUpdate();

@@ -640,8 +640,21 @@ void TForm_Lumo::ShowSearchResult(const QVector<int> &rows)
 
 void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
 {
+    // The marks belong to the result the tree shows, not to this drawing:
+    // every later drawing of the timeline (a layout, a resize, the match
+    // sheet's button, a match switch, a return from the report) puts them
+    // back over its background.
+    SearchMarkKeys.clear();
+    for (int row : rows)
+        if (const qint64 key = CellNumber(HyperGrid_Eventos, Key, row); key > 0)
+            SearchMarkKeys.insert(key);
     DrawPeriodGraph(1, ImageCronograma1, CurrentPlayer);
-    if (!CurrentPlayer || !MainWindow() || TagOf(Panel_Menu_Lumo) != 1 || !PanelCronograma->isVisible())
+}
+
+void TForm_Lumo::PaintSearchMarks()
+{
+    if (SearchMarkKeys.isEmpty() || !CurrentPlayer || !MainWindow() || TagOf(Panel_Menu_Lumo) != 1
+        || !PanelCronograma->isVisible())
         return;
     const qint64 count = CurrentPlayer->PlayerFrameCount();
     QPixmap picture = ImageCronograma1->pixmap();
@@ -653,7 +666,9 @@ void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
     const int width = ImageCronograma1->width(), height = picture.height();
     const int lineBottom = PanelCronograma1->height() - 1;
     QPainter painter(&picture);
-    for (int row : rows) {
+    for (int row = 1; row < EventListEnd(grid); ++row) {
+        if (!SearchMarkKeys.contains(CellNumber(grid, Key, row)))
+            continue;
         bool nested = false;
         grid.Cell(Parent, row).toInt(&nested);
         if (nested || grid.Cell(Match, row) != ref)

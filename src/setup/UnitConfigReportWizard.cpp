@@ -293,7 +293,7 @@ void TFormConfig::BuildReportWizardPages()
 void TFormConfig::HideDetailsPopups()
 {
     Panel_CalendarFecha->hide();
-    FCB_ELocalVisit->hide();
+    CloseInPlaceEditor(FCB_ELocalVisit);
 }
 
 // ---------------------------------------------------------------- kind
@@ -494,7 +494,7 @@ void TFormConfig::Panel04_NuevoInformeTecnicoResize()
 {
     QWidget *page = Panel04_NuevoInformeTecnico;
     const int W = page->width();
-    FCB_ELocalVisit->hide();
+    CloseInPlaceEditor(FCB_ELocalVisit);
     if (ReportSubtype < 1 || ReportSubtype > 3)
         return;
     const bool rival = ReportSubtype == 1, plan = ReportSubtype == 2;
@@ -715,7 +715,7 @@ void TFormConfig::Label_Destinatario_ITClick()
 {
     if (ReportSubtype != 2)
         return;
-    FCB_ELocalVisit->hide();
+    CloseInPlaceEditor(FCB_ELocalVisit);
     if (Panel_CalendarFecha->isVisible()) {
         Panel_CalendarFecha->hide();
         return;
@@ -859,7 +859,7 @@ void TFormConfig::TakeChooserText(bool lookUp)
         if (Form_Informe1)
             Form_Informe1->ReportCompetition = text;
     }
-    FCB_ELocalVisit->hide();
+    CloseInPlaceEditor(FCB_ELocalVisit);
 }
 
 void TFormConfig::FCB_ELocalVisitChange()
@@ -874,7 +874,7 @@ void TFormConfig::FCB_ELocalVisitExit()
     if (TagOf(FCB_ELocalVisit) == 0)
         return;
     TakeChooserText(false);
-    FCB_ELocalVisit->hide();
+    CloseInPlaceEditor(FCB_ELocalVisit);
     SetTag(FCB_ELocalVisit, 0);
 }
 

@@ -1,7 +1,10 @@
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 
 namespace {
 class EventHook : public QObject
@@ -92,6 +95,26 @@ void DetachWindowHooks(QWidget *window)
         part->disconnect(window);
         QObject::disconnect(qApp, nullptr, part, nullptr);
     }
+}
+
+void CloseInPlaceEditor(QWidget *editor)
+{
+    if (!editor)
+        return;
+    QCompleter *completer = nullptr;
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        completer = combo->completer();
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        completer = line->completer();
+    if (completer && completer->popup())
+        completer->popup()->hide();
+    QWidget *const kept = editor->window()->focusWidget();
+    const bool keptInside = inside(editor, kept);
+    editor->hide();
+    // With the keyboard, hiding hands the focus on; without it, the window
+    // still records it here, which only clearing the editor's focus undoes.
+    if (keptInside && editor->window()->focusWidget() == kept)
+        kept->clearFocus();
 }
 
 void SetComboItemsKeepingText(QComboBox *combo, const QStringList &items)

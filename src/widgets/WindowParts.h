@@ -67,6 +67,16 @@ inline void OnEventDo(QObject *target, QEvent::Type type, std::function<void()> 
 void OnFocusEnter(QWidget *area, std::function<void()> handler);
 void OnFocusExit(QWidget *area, std::function<void(QWidget *now)> handler);
 
+// An editor shown in place of a label (a chooser, a field over a caption)
+// closed: hidden, with the completion list it may show, which would
+// otherwise outlive it and take the next click meant for the window. A
+// window that does not have the keyboard while the editor opens and closes
+// (a list just closed, the window's activation still on its way from the
+// window system) keeps the hidden editor as the control the keyboard comes
+// back to, and a click on another field then leaves that field without it:
+// the window is left keeping no focus in the editor.
+void CloseInPlaceEditor(QWidget *editor);
+
 class QComboBox;
 // An editable box's list replaced by `items`, nothing picked, the box keeping
 // the text it shows.

@@ -993,6 +993,13 @@ void TFormConfig::BitBtnFinalizarNuevoITMouseEnter()
 
 void TFormConfig::BitBtnFinalizarNuevoITClick()
 {
+    // The pointer coming over the button takes the typed name and finds its
+    // folder; a click that came without it (the button pressed from the
+    // keyboard, or the pointer's arrival still on its way from the window
+    // system after a box closed) does that itself first, rather than doing
+    // nothing.
+    if (!Edit_Name_Informe->isHidden() || Panel_FileNameIT->toolTip().isEmpty())
+        BitBtnFinalizarNuevoITMouseEnter();
     const QString folder = Panel_FileNameIT->toolTip();
     if (Edit_Name_Informe->text().isEmpty() || folder.isEmpty()) {
         Edit_Name_Informe->show();

@@ -344,6 +344,36 @@ TEST_F(ReportWizard, ReportsOfOneNameTakeTheFirstFreeSuffix)
     }
 }
 
+// The finish pressed without the pointer having come over it first (from
+// the keyboard, or the pointer's arrival still on its way from the window
+// system after a box closed) makes the report under the name typed last,
+// as a press after the pointer came does.
+TEST_F(ReportWizard, TheFinishMakesTheReportWithoutThePointerComingOverItFirst)
+{
+    struct Case {
+        const char *name;
+        const char *hoveredUnder; // the name shown when the pointer came, or none
+    };
+    for (const Case c : {Case{"never hovered", nullptr}, Case{"hovered under an earlier name", "Antes"}}) {
+        SCOPED_TRACE(c.name);
+        created.clear();
+        auto w = Open();
+        w->Btn_TipoPLAYLIST->click();
+        w->Btn_Informe_Rival2->click();
+        w->TreeView_Destinatario_IT->setCurrentItem(Rival(w.get(), "Rival Norte"));
+        if (c.hoveredUnder) {
+            Name(w.get(), QString::fromLatin1(c.hoveredUnder));
+            w->BitBtnFinalizarNuevoITMouseEnter();
+            w->Panel_FileNameITClick();
+        }
+        Name(w.get(), "Previa");
+        w->BitBtnFinalizarNuevoITClick();
+        ASSERT_EQ(created.size(), 1);
+        EXPECT_EQ(created[0].name, "Previa");
+        EXPECT_EQ(created[0].folder, place.Folder() + "Report_DataBase/Report_1/Previa");
+    }
+}
+
 TEST_F(ReportWizard, AGamePlanNeedsBothTeamsForItsFolder)
 {
     ScriptedMessages boxes;

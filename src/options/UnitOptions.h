@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class ClickLabel;
 class FolderRowButton;
@@ -588,7 +589,14 @@ public:
     // while record line 60 holds a style, enables the cover's controls in
     // black and puts the cover of `style` into slot 10 (full frame); the
     // slot is never switched on here.
+    // A cover painted beforehand (PaintCoverAhead) of the same record, style
+    // and size is taken rather than painted again.
     void RenderCoverOverlay(TVideoEngine *grabber, int style);
+    // The export run's cover, painted on a thread of its own while the run
+    // opens the clip's video, at the size the record gives; taken by
+    // RenderCoverOverlay until DropCoverAhead, which waits for the thread.
+    void PaintCoverAhead();
+    void DropCoverAhead();
     // Paints rows 0-4 of HG_TablaXY into the grabber's drawing slot (6) on
     // the key colour; the slot is never switched on here.
     void RenderInitialFrameDrawings(TVideoEngine *grabber);
@@ -773,9 +781,12 @@ private:
     bool m_panning = false;                     // the scale is being panned
     qint64 m_panFrame = 0;                      // the frame held under the pointer
 
-    // The exact picture of a source frame; the grabber's position comes back.
-    QImage CaptureSourceFrame(TVideoEngine *grabber, qint64 frame);
+    // The exact picture of a source frame; the grabber's position comes back
+    // when `returnAfter` (a grabber closed right after may stay on the frame).
+    QImage CaptureSourceFrame(TVideoEngine *grabber, qint64 frame, bool returnAfter);
     CoverRandom m_coverRandom;
+    struct CoverAhead;
+    std::shared_ptr<CoverAhead> m_coverAhead;
     QFileSystemModel *m_folderModel = nullptr;
     QString m_recordingRowBefore;   // the file-name row when its edit opened
     bool m_closing = false;

@@ -195,7 +195,10 @@ void TForm_Options::ApplyClipOverlays(TVideoEngine *grabber)
 
     HG_TablaXY.ClearCells();
     if (ClipRecordInt(ExportClip_TXT, ClipLine::InitialFrameOn, 0) > 0) {
-        const QImage frame = CaptureSourceFrame(grabber, ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1));
+        // The run's grabber is closed once its overlays are taken: it need
+        // not decode its way back.
+        const QImage frame = CaptureSourceFrame(grabber, ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1),
+                                                grabber == VG_ConfigMarcaAgua);
         // The preview's own capture handler puts its frame in place.
         if (grabber != VG_ConfigMarcaAgua && !frame.isNull())
             LoadInitialFrameOverlay(grabber, int(ClipRecordInt(ExportClip_TXT, ClipLine::InitialFrameOn, 0)), frame);
@@ -215,11 +218,14 @@ void TForm_Options::ApplyClipOverlays(TVideoEngine *grabber)
     }
 }
 
-QImage TForm_Options::CaptureSourceFrame(TVideoEngine *grabber, qint64 frame)
+QImage TForm_Options::CaptureSourceFrame(TVideoEngine *grabber, qint64 frame, bool returnAfter)
 {
     VideoPlayer *player = grabber->Player();
     const qint64 before = player->PlayerFramePosition();
-    player->SetPlayerFramePosition(frame);
+    // The run opens its grabber on this frame: the capture waits for that
+    // move's picture rather than asking for it again.
+    if (returnAfter || before != frame)
+        player->SetPlayerFramePosition(frame);
     QEventLoop loop;
     QImage picture;
     int wanted = -1;
@@ -240,7 +246,8 @@ QImage TForm_Options::CaptureSourceFrame(TVideoEngine *grabber, qint64 frame)
         loop.exec();
     }
     disconnect(c);
-    player->SetPlayerFramePosition(before);
+    if (returnAfter)
+        player->SetPlayerFramePosition(before);
     return picture;
 }
 

@@ -306,8 +306,19 @@ bool TForm_Options::StartClipReencoding()
     InitialFrameFrames = int(plan.InitialFrames);
     ClipInFrame = plan.StartFrame;
     ClipOutFrame = plan.StopFrame;
-    // The overlays as the preview shows them, copied by the re-encoder.
-    OpenClipSource(VG_Reencoding, plan.Source, plan.StartFrame);
+    // The overlays as the preview shows them, copied by the re-encoder. The
+    // player stands on the frame the frozen frame is taken from, if any: its
+    // decoding goes on while the cover is painted.
+    const bool frozen = ClipRecordInt(ExportClip_TXT, ClipLine::InitialFrameOn, 0) > 0;
+    // The cover is painted meanwhile on a thread of its own; whatever ends
+    // this clip's start waits for that thread.
+    PaintCoverAhead();
+    const struct DropAhead {
+        TForm_Options *Window;
+        ~DropAhead() { Window->DropCoverAhead(); }
+    } dropAhead{this};
+    OpenClipSource(VG_Reencoding, plan.Source,
+                   frozen ? ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) : plan.StartFrame);
     // Frames the video does not have: the clip fails, nothing is encoded.
     if (const QString outside = ClipFrameRangeError(ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
         !outside.isEmpty()) {

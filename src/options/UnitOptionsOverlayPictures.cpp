@@ -5,6 +5,7 @@
 #include "options/UnitOptions.h"
 #include "options/UnitOptionsParts.h"
 
+#include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
 #include "options/CoverPicture.h"
 #include "options/InitialFrameDrawings.h"
@@ -19,6 +20,9 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <utility>
 
 using namespace OptionsParts;
 
@@ -29,7 +33,65 @@ QSize VideoSize(const TVideoEngine *grabber)
 {
     return QSize(grabber->VideoWidth(), grabber->VideoHeight());
 }
+
+// The stock pictures, drawn only for the styles that show them: each is a
+// full picture's painting and memory.
+CoverStockPictures StockPicturesFor(int style)
+{
+    CoverStockPictures stock;
+    if (style == 10 && Form_Datos)
+        stock.DefaultCover = Form_Datos->SlideBackgroundPicture().toImage();
+    if (style == 20 && MainWindow())
+        stock.MainCover = MainWindow()->StartCoverPicture();
+    return stock;
+}
+
+// The record's cover style, when line 60 holds one.
+bool RecordHasCoverStyle(const QStringList &record)
+{
+    bool ok = false;
+    const int style = record.value(CoverLine::Style).trimmed().toInt(&ok);
+    return ok && style > 0;
+}
 } // namespace
+
+struct TForm_Options::CoverAhead {
+    QStringList Record;
+    int Style = 0;
+    QSize Size;
+    CoverRandom Random;   // the window's generator as it was, then as the painting left it
+    std::future<QImage> Picture;
+};
+
+void TForm_Options::PaintCoverAhead()
+{
+    DropCoverAhead();
+    const int style = int(ClipRecordInt(ExportClip_TXT, ClipLine::CoverStyle, -1));
+    const QSize size(int(ClipRecordInt(ExportClip_TXT, ClipLine::VideoWidth, 0)),
+                     int(ClipRecordInt(ExportClip_TXT, ClipLine::VideoHeight, 0)));
+    if (style < 1 || !RecordHasCoverStyle(ExportClip_TXT) || size.width() < 1 || size.height() < 1
+        || size.width() > 16384 || size.height() > 16384)
+        return;
+    auto ahead = std::make_shared<CoverAhead>();
+    ahead->Record = ExportClip_TXT;
+    ahead->Style = style;
+    ahead->Size = size;
+    ahead->Random = m_coverRandom;
+    const CoverStockPictures stock = StockPicturesFor(style);
+    // The thread keeps what it reads alive; painting on a picture (texts
+    // included) needs no GUI thread.
+    ahead->Picture = std::async(std::launch::async, [ahead = ahead.get(), stock] {
+        return RenderCoverPicture(ahead->Record, ahead->Style, ahead->Size, stock, std::ref(ahead->Random));
+    });
+    m_coverAhead = std::move(ahead);
+}
+
+void TForm_Options::DropCoverAhead()
+{
+    if (m_coverAhead && m_coverAhead->Picture.valid())
+        m_coverAhead->Picture.wait();
+    m_coverAhead.reset();
+}
 
 void TForm_Options::RenderCoverOverlay(TVideoEngine *grabber, int style)
 {
@@ -50,9 +112,21 @@ void TForm_Options::RenderCoverOverlay(TVideoEngine *grabber, int style)
                                                        Edit_TextoPortadaSub})
         SetCaptionColour(w, Qt::black);
 
-    const CoverStockPictures stock{Form_Datos ? Form_Datos->SlideBackgroundPicture().toImage() : QImage(),
-                                   MainWindow() ? MainWindow()->StartCoverPicture() : QImage()};
-    const QImage cover = RenderCoverPicture(ExportClip_TXT, style, VideoSize(grabber), stock, std::ref(m_coverRandom));
+    QImage cover;
+    const std::shared_ptr<CoverAhead> ahead = std::exchange(m_coverAhead, nullptr);
+    if (ahead && ahead->Picture.valid()) {
+        QImage painted = ahead->Picture.get();
+        // Painted of the same record at the same size, it is the picture
+        // painted here, and the generator goes on from where it left off.
+        if (ahead->Record == ExportClip_TXT && ahead->Style == style && ahead->Size == VideoSize(grabber)
+            && !painted.isNull()) {
+            cover = std::move(painted);
+            m_coverRandom = ahead->Random;
+        }
+    }
+    if (cover.isNull())
+        cover = RenderCoverPicture(ExportClip_TXT, style, VideoSize(grabber), StockPicturesFor(style),
+                                   std::ref(m_coverRandom));
     if (cover.isNull())
         return;   // no video in the grabber
     ImageOverlaySlot &slot = player->ImageOverlay(kCoverSlot);

@@ -8,6 +8,7 @@
 #include "options/ClipExportRun.h"
 #include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
+#include "options/CoverPicture.h"
 #include "options/UnitOptions.h"
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
@@ -38,6 +39,7 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -311,7 +313,8 @@ struct ExportRun : ::testing::Test {
     }
     // The panel over the jobs, every clip chosen for export; then Accept
     // (with the first folder selected, its folder picker open, when asked).
-    void RunAll(bool folderSelected = false)
+    // A seed, when given, is the window's cover textures' before Accept.
+    void RunAll(bool folderSelected = false, std::optional<std::uint64_t> coverSeed = {})
     {
         options = std::make_unique<TForm_Options>(Form2);
         options->ShowOptionsMode(11);
@@ -329,6 +332,8 @@ struct ExportRun : ::testing::Test {
             options->TV_ExportClips->setCurrentItem(options->TV_ExportClips->topLevelItem(0));
             ASSERT_TRUE(options->Panel_Select_Dir->isVisible());
         }
+        if (coverSeed)
+            options->SeedCoverTextures(*coverSeed);
         options->BitBtnAceptarOClick();
     }
     bool Finished() const
@@ -447,6 +452,62 @@ TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
     QSignalSpy closed(options.get(), &QDialog::finished);
     options->Btn_CancelarGrabacion->click();
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(ExportRun, EachCoverIsPaintedAtTheVideosSizeFromTheGeneratorInTurn)
+{
+    // Textured covers (their squares drawn from the window's generator) over
+    // a 320 x 240 video, whatever size their records name: the video's own,
+    // another or none. The run paints a cover while it opens the video; the
+    // covers are the ones painted one after the other, in the clips' order,
+    // at the video's size.
+    const QList<QSize> named{{320, 240}, {640, 360}, {0, 0}, {320, 240}};
+    QList<QStringList> records;
+    for (int k = 0; k < named.size(); ++k) {
+        QStringList r = Record(withSound, out, QStringLiteral("Portada%1.avi").arg(k));
+        r[ClipLine::InFrame] = "30";
+        r[ClipLine::CoverStyle] = "2";
+        r[ClipLine::CoverLength] = "10";
+        r[ClipLine::CoverColor] = "$00308040";
+        r[ClipLine::CoverTitle1] = "Portada";
+        r[ClipLine::VideoWidth] = QString::number(named[k].width());
+        r[ClipLine::VideoHeight] = QString::number(named[k].height());
+        r[ClipLine::Audio] = "0";
+        WriteJob(k + 1, r);
+        records << r;
+    }
+    constexpr std::uint64_t seed = 20240611;
+    RunAll(false, seed);
+    ASSERT_EVENTUALLY(Finished(), 240000);
+    ASSERT_EQ(RunImages(), QList<int>(int(named.size()), 18));
+
+    CoverRandom inTurn(seed);
+    QList<QImage> expected;
+    for (const QStringList &r : records)
+        expected << RenderCoverPicture(r, 2, QSize(320, 240), {}, std::ref(inTurn));
+    // Compared by the mean colour of 8 x 8 blocks, within a texture
+    // square's size: the codec's noise averages out, the squares' shades stay.
+    const auto difference = [](const QImage &x, const QImage &y) {
+        const QSize blocks(40, 30);
+        const QImage a = x.convertToFormat(QImage::Format_RGB32).scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage b = y.convertToFormat(QImage::Format_RGB32).scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 sum = 0;
+        for (int row = 0; row < blocks.height(); ++row)
+            for (int col = 0; col < blocks.width(); ++col) {
+                const QRgb p = a.pixel(col, row), q = b.pixel(col, row);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            }
+        return double(sum) / (3.0 * blocks.width() * blocks.height());
+    };
+    for (int k = 0; k < named.size(); ++k) {
+        const QImage cover = Picture(out + QStringLiteral("Portada%1.avi").arg(k), 0);
+        ASSERT_EQ(cover.size(), QSize(320, 240)) << k;
+        const double own = difference(cover, expected[k]);
+        // Each clip's textures differ from the next one's: the test can tell.
+        const double next = difference(cover, expected[(k + 1) % named.size()]);
+        EXPECT_LT(own, 3.0) << "clip " << k;
+        EXPECT_GT(next, own + 3.0) << "clip " << k;
+    }
 }
 
 TEST_F(ExportRun, AFailedClipSaysWhy)

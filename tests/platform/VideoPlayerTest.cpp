@@ -232,6 +232,14 @@ TEST(VideoPlayer, StepsBackAfterTheLookAheadAreShownFromItsCache)
         ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
         bool idle = false;
         QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+        // The buffers readied on opening are still in the making while the
+        // first look-ahead runs, and a jump made before they are all made
+        // keeps fewer frames before it: both runs jump to 240 once a
+        // look-ahead is done (in another GOP), so that they start alike,
+        // however busy the machine.
+        player.SetPlayerFramePosition(20);
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == 20 && idle, 20000);
+        idle = false;
         player.SetPlayerFramePosition(240);
         ASSERT_EVENTUALLY(player.ShownFrameNumber() == 240 && idle, 20000);
         EventLog log(player);

@@ -4,43 +4,12 @@
 #include "pictures/BitmapCanvas.h"
 #include "pictures/Pictures.h"
 #include "platform/SafeNames.h"
-#include "platform/video/HugePages.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
-// A full picture of fresh memory costs a fault and a clearing for each
-// small page on its first write, some two thousand for a 1080p cover;
-// laid out for huge pages, where the system grants them, a few. The
-// memory goes back when the last copy of the picture is gone.
-QImage FreshPicture(QSize size)
-{
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const size_t length = size_t(bytesPerLine) * size_t(size.height());
-    if (length >= HugePageBytes) {
-        struct Mapping {
-            uint8_t *Base;
-            size_t Length;
-        };
-        if (uint8_t *base = MapForHugePages(length)) {
-            auto *mapping = new Mapping{base, length};
-            const auto release = [](void *info) {
-                auto *m = static_cast<Mapping *>(info);
-                UnmapPages(m->Base, m->Length);
-                delete m;
-            };
-            QImage picture(base, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32, release, mapping);
-            if (!picture.isNull())
-                return picture;
-            release(mapping);
-        }
-    }
-    return QImage(size, QImage::Format_RGB32);
-}
-
 QString Line(const QStringList &record, int line)
 {
     return record.value(line);
@@ -175,7 +144,7 @@ QImage RenderCoverPicture(const QStringList &record, int style, QSize video, con
     if (video.width() < 1 || video.height() < 1)
         return {};
     const int W = video.width(), H = video.height();
-    QImage picture = FreshPicture(video);
+    QImage picture(video, QImage::Format_RGB32);
     picture.fill(Qt::white);
     CoverTextPlacement placed;
     {

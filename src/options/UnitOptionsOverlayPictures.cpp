@@ -78,8 +78,10 @@ void TForm_Options::PaintCoverAhead()
     ahead->Size = size;
     ahead->Random = m_coverRandom;
     const CoverStockPictures stock = StockPicturesFor(style);
-    // The thread keeps what it reads alive; painting on a picture (texts
-    // included) needs no GUI thread.
+    // What the thread reads outlives it: the picture it makes is the last
+    // member of what it reads, and whatever lets that go waits for the
+    // thread first. Painting on a picture (texts included) needs no GUI
+    // thread.
     ahead->Picture = std::async(std::launch::async, [ahead = ahead.get(), stock] {
         return RenderCoverPicture(ahead->Record, ahead->Style, ahead->Size, stock, std::ref(ahead->Random));
     });

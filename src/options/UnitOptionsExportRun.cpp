@@ -306,12 +306,15 @@ bool TForm_Options::StartClipReencoding()
     InitialFrameFrames = int(plan.InitialFrames);
     ClipInFrame = plan.StartFrame;
     ClipOutFrame = plan.StopFrame;
-    // The overlays as the preview shows them, copied by the re-encoder. The
-    // player stands on the frame the frozen frame is taken from, if any: its
-    // decoding goes on while the cover is painted.
+    // The player stands on the frame the frozen frame is taken from, if
+    // any: its decoding goes on while the cover is painted. The re-encoder
+    // reads the source through meanwhile, and the cover is painted on a
+    // thread of its own; whatever ends this clip's start waits for that
+    // thread, and a clip that fails before its re-encoding starts drops the
+    // read.
     const bool frozen = ClipRecordInt(ExportClip_TXT, ClipLine::InitialFrameOn, 0) > 0;
-    // The cover is painted meanwhile on a thread of its own; whatever ends
-    // this clip's start waits for that thread.
+    ClipReencoder *reencoder = VG_Reencoding->Reencoder();
+    reencoder->PrepareSource(plan.Source);
     PaintCoverAhead();
     const struct DropAhead {
         TForm_Options *Window;
@@ -323,15 +326,20 @@ bool TForm_Options::StartClipReencoding()
     if (const QString outside = ClipFrameRangeError(ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
         !outside.isEmpty()) {
         m_clipFailure = ClipExportFailureReason(0, ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
+        reencoder->DropPreparedSource();
         VG_Reencoding->ClosePlayer();
         QApplication::restoreOverrideCursor();
         WriteLog(QStringLiteral("Exception: GRVC7837 ") + outside);
         return false;
     }
-    ApplyClipOverlays(VG_Reencoding);
-    ApplyOverlayVisibility(VG_Reencoding, plan.StartFrame);
-    VG_Reencoding->RefreshPlayerOverlays();
-    VG_Reencoding->ClosePlayer();
+    // The open waits in an event loop: a run cancelled meanwhile starts
+    // nothing more.
+    if (m_runStopped) {
+        reencoder->DropPreparedSource();
+        VG_Reencoding->ClosePlayer();
+        QApplication::restoreOverrideCursor();
+        return true;
+    }
     // A name taken since the clip was queued: the free one shows in the run tree.
     if (m_runningNode)
         m_runningNode->setText(0, QFileInfo(plan.Destination).fileName());
@@ -354,9 +362,22 @@ bool TForm_Options::StartClipReencoding()
         VG_Reencoding->SetAudioCompressor(FCB_ListadoCompresoresAudio->currentIndex());
     VG_Reencoding->SetReencoding_UseFrameGrabber(true);
     VG_Reencoding->SetFrameSwitches(ClipFrameSwitches(ExportClip_TXT));
-    // A start refused by the re-encoder reports its completion (failed)
+    // The re-encoding opens its files and decodes its first pictures while
+    // the overlays are made here: the preview's, copied over once made. A
+    // start refused by the re-encoder reports its completion (failed)
     // itself; its reason is logged there.
-    VG_Reencoding->StartReencoding();
+    reencoder->SetOverlaysToFollow(true);
+    if (!VG_Reencoding->StartReencoding()) {
+        VG_Reencoding->ClosePlayer();
+        return true;
+    }
+    ApplyClipOverlays(VG_Reencoding);
+    ApplyOverlayVisibility(VG_Reencoding, plan.StartFrame);
+    VG_Reencoding->RefreshPlayerOverlays();
+    // A run cancelled while the frozen frame was awaited has stopped the
+    // re-encoding: the overlays go nowhere.
+    reencoder->DeliverOverlays(VG_Reencoding->Player()->Overlays());
+    VG_Reencoding->ClosePlayer();
     return true;
 }
 

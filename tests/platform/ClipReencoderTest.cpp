@@ -336,6 +336,92 @@ TEST(ClipReencoder, CoveredPicturesAndOverlaysAtTheEdgesLookAsThePreview)
     }
 }
 
+TEST(ClipReencoder, ASourceReadAheadAndOverlaysHandedOverLateMakeTheSameClip)
+{
+    // The export run reads the source ahead and hands the overlays over
+    // once the re-encoding has started: the clip must be the one made with
+    // everything given at the start, and a stop at any point must leave
+    // nothing behind.
+    const QString source = SamplePath("with_audio.mp4");
+    const QString other = SamplePath("wmv2_wma.asf");
+    OverlaySet set;
+    ImageOverlaySlot &box = set.Images[11];
+    box.Picture = QImage(60, 40, QImage::Format_RGB32);
+    box.Picture.fill(QColor(200, 30, 30));
+    box.Left = 20;
+    box.Top = 30;
+    box.Enabled = true;
+    set.Text.Enabled = true;
+    set.Text.String = "1-0";
+    set.Text.Font.setPixelSize(24);
+    set.Text.Left = 150;
+    set.Text.Top = 120;
+    auto switches = [](int64_t frame) {
+        FrameSwitches s;
+        s.Images[11] = frame >= 8;
+        return s;
+    };
+    struct Case {
+        const char *Name;
+        const QString *Prepared;   // the source read ahead, if any
+        bool OverlaysFollow;
+        bool StopAtStart;
+    };
+    const Case cases[] = {
+        {"everything at the start", nullptr, false, false},
+        {"its source read ahead", &source, false, false},
+        {"another source read ahead", &other, false, false},
+        {"overlays handed over late", nullptr, true, false},
+        {"source ahead and overlays late", &source, true, false},
+        {"stopped while its overlays are to come", &source, true, true},
+        {"stopped at once after a read ahead", &source, false, true},
+    };
+    std::vector<QImage> reference;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString clip = dir.filePath("clip.avi");
+        ClipReencoder encoder;
+        encoder.SetThreads(2);   // tests run side by side
+        SetRange(encoder, source, clip, 3, 22);
+        encoder.SetReencoding_Method(rm_AVI);
+        encoder.SetFrameSwitches(switches);
+        if (c.Prepared)
+            encoder.PrepareSource(*c.Prepared);
+        encoder.SetOverlaysToFollow(c.OverlaysFollow);
+        // Given but not taken when they are to follow.
+        encoder.SetOverlays(c.OverlaysFollow ? OverlaySet{} : set);
+        QSignalSpy done(&encoder, &ClipReencoder::OnReencodingCompleted);
+        QSignalSpy started(&encoder, &ClipReencoder::OnReencodingStarted);
+        ASSERT_TRUE(encoder.StartReencoding()) << qPrintable(encoder.LastError());
+        if (c.StopAtStart) {
+            if (c.OverlaysFollow)
+                ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }, 30000));
+            encoder.StopReencoding();
+            ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 30000));
+            EXPECT_FALSE(done.first().at(1).toBool());
+            EXPECT_TRUE(FolderFiles(dir.path()).isEmpty());
+            continue;
+        }
+        if (c.OverlaysFollow) {
+            ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }, 30000));
+            encoder.DeliverOverlays(set);
+        }
+        ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 60000));
+        ASSERT_TRUE(done.first().at(1).toBool()) << qPrintable(encoder.LastError());
+        const std::vector<QImage> written = AllPictures(clip);
+        ASSERT_EQ(written.size(), 20u);
+        if (reference.empty()) {
+            reference = written;
+            // The reference itself shows the overlays where they are on.
+            EXPECT_GT(MeanColour(written[10], QRect(25, 35, 50, 30)).red(), 150);
+            continue;
+        }
+        for (size_t k = 0; k < written.size(); ++k)
+            EXPECT_EQ(written[k], reference[k]) << "picture " << k;
+    }
+}
+
 TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
 {
     struct Fixture {

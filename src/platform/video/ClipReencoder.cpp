@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -121,6 +122,44 @@ bool SameFile(const QString &a, const QString &b)
 
 } // namespace
 
+// A source opened (and so indexed) on a thread of its own until the job
+// that uses it takes it. Whoever lets it go last waits for that thread.
+struct ClipReencoder::PreparedSource {
+    QString Path;
+    int Threads = 0;
+    std::atomic<bool> Cancel {false};
+    std::unique_ptr<VideoReader> Reader;
+    bool Opened = false;
+    std::thread Opener;
+
+    void Start()
+    {
+        Reader = std::make_unique<VideoReader>();
+        Reader->SetDecoderThreads(Threads);
+        Reader->SetCachingMode(CachingMode::None);
+        Opener = std::thread([this] {
+            OpenMonitor monitor;
+            monitor.Cancelled = [this] { return Cancel.load(); };
+            Opened = Reader->Open(Path, nullptr, monitor) && !Cancel;
+        });
+    }
+    // The opened reader, once the thread is done; none when the open
+    // failed or was cancelled (the job then opens the source itself, to
+    // tell why).
+    std::unique_ptr<VideoReader> Take()
+    {
+        if (Opener.joinable())
+            Opener.join();
+        return Opened ? std::move(Reader) : nullptr;
+    }
+    ~PreparedSource()
+    {
+        Cancel = true;
+        if (Opener.joinable())
+            Opener.join();
+    }
+};
+
 struct ClipReencoder::Job {
     QString Source;
     QString Destination;
@@ -134,19 +173,55 @@ struct ClipReencoder::Job {
     const AVCodec *VideoCodec = nullptr;
     const AVCodec *AudioCodec = nullptr;
     bool DrawOverlays = false;
-    OverlaySet Overlays;   // prepared
+    OverlaySet Overlays;   // prepared; read by the drawers once OverlaysIn
     FrameSwitchesFunction Switches;
     int Threads = 0;
     int Quantiser = 3;
     std::atomic<bool> Cancel {false};
+    // Set before the job runs and kept: a stop must reach an open still
+    // running on the prepared source's thread.
+    std::shared_ptr<PreparedSource> Prepared;
     int SystemError = 0;   // of the write that failed, after Run
     // Set by the owner: hand a call to its thread.
     std::function<void(int64_t position, int64_t frame)> Progress;
     std::function<void()> Started;
 
     bool Run(QString *error);
+    void Halt()
+    {
+        Cancel = true;
+        if (Prepared)
+            Prepared->Cancel = true;
+        std::lock_guard lock(OverlayMutex);
+        OverlayChanged.notify_all();
+    }
+    // Overlays handed over after the start; false when the job ends first.
+    void PutOverlays(OverlaySet prepared)
+    {
+        std::lock_guard lock(OverlayMutex);
+        Overlays = std::move(prepared);
+        OverlaysIn = true;
+        OverlayChanged.notify_all();
+    }
+    bool WaitOverlays()
+    {
+        std::unique_lock lock(OverlayMutex);
+        OverlayChanged.wait(lock, [this] { return OverlaysIn || Cancel || Ending; });
+        return OverlaysIn;
+    }
+    void End()
+    {
+        std::lock_guard lock(OverlayMutex);
+        Ending = true;
+        OverlayChanged.notify_all();
+    }
+    bool OverlaysIn = true;   // false while they are to follow (set before the job runs)
 
 private:
+    std::mutex OverlayMutex;
+    std::condition_variable OverlayChanged;
+    bool Ending = false;   // the encoding loop is over: nobody will draw
+
     bool Cancelled(QString *error) const
     {
         if (Cancel)
@@ -158,15 +233,19 @@ private:
 bool ClipReencoder::Job::Run(QString *error)
 {
     using Clock = std::chrono::steady_clock;
-    VideoReader reader;
-    reader.SetDecoderThreads(Threads);
-    reader.SetCachingMode(CachingMode::None);
-    OpenMonitor monitor;
-    monitor.Cancelled = [this] { return Cancel.load(); };
-    if (!reader.Open(Source, error, monitor)) {
-        Cancelled(error);
-        return false;
+    std::unique_ptr<VideoReader> opened = Prepared ? Prepared->Take() : nullptr;
+    if (!opened) {
+        opened = std::make_unique<VideoReader>();
+        opened->SetDecoderThreads(Threads);
+        opened->SetCachingMode(CachingMode::None);
+        OpenMonitor monitor;
+        monitor.Cancelled = [this] { return Cancel.load(); };
+        if (!opened->Open(Source, error, monitor)) {
+            Cancelled(error);
+            return false;
+        }
     }
+    VideoReader &reader = *opened;
     const VideoInfo info = reader.Info();
     const AVRational rate = av_d2q(info.FrameRate, 1001000);
     auto frameAt = [&](double seconds) { return int64_t(std::floor(seconds * info.FrameRate + 1e-6)) + 1; };
@@ -308,8 +387,10 @@ bool ClipReencoder::Job::Run(QString *error)
         drawing.emplace_back([&] {
             EncoderPictures maker;
             maker.SetTarget(writer.PictureFormat(), writer.PictureWidth(), writer.PictureHeight());
+            // Pictures drawn with overlays still to come would be wrong.
+            const bool draw = !DrawOverlays || WaitOverlays();
             Decoded d;
-            while (decoded.Pop(d)) {
+            while (draw && decoded.Pop(d)) {
                 Ready r;
                 r.Volume = d.Switches.Volume;
                 r.Frame = d.Frame;
@@ -349,6 +430,7 @@ bool ClipReencoder::Job::Run(QString *error)
         }
         progress(k);
     }
+    End();
     ready.Close();
     decoded.Close();
     decoder.join();
@@ -369,8 +451,34 @@ ClipReencoder::ClipReencoder(QObject *parent) : QObject(parent)
 ClipReencoder::~ClipReencoder()
 {
     if (job_)
-        job_->Cancel = true;
+        job_->Halt();
     Join();
+    DropPreparedSource();
+}
+
+void ClipReencoder::DeliverOverlays(const OverlaySet &overlays)
+{
+    overlays_ = overlays;
+    if (job_ && !finished_ && job_->DrawOverlays && !job_->OverlaysIn)
+        job_->PutOverlays(PreparedOverlays(overlays_));
+}
+
+void ClipReencoder::PrepareSource(const QString &path)
+{
+    DropPreparedSource();
+    if (path.isEmpty())
+        return;
+    prepared_ = std::make_shared<PreparedSource>();
+    prepared_->Path = path;
+    prepared_->Threads = threads_;
+    prepared_->Start();
+}
+
+void ClipReencoder::DropPreparedSource()
+{
+    if (prepared_)
+        prepared_->Cancel = true;
+    prepared_.reset();   // waits for its thread
 }
 
 void ClipReencoder::Join()
@@ -381,6 +489,7 @@ void ClipReencoder::Join()
 
 void ClipReencoder::Fail(const QString &error)
 {
+    DropPreparedSource();
     lastError_ = error;
     const QString source = source_, destination = destination_;
     QMetaObject::invokeMethod(
@@ -390,6 +499,7 @@ void ClipReencoder::Fail(const QString &error)
 
 bool ClipReencoder::StartReencoding()
 {
+    const bool overlaysToFollow = std::exchange(overlaysToFollow_, false);
     if (IsReencoding()) {
         lastError_ = QStringLiteral("A re-encoding is already running");
         return false;   // the running one reports its own completion
@@ -443,11 +553,17 @@ bool ClipReencoder::StartReencoding()
     job->Audio = includeAudio_;
     job->Video = includeVideo_;
     job->DrawOverlays = useFrameGrabber_ && includeVideo_;
-    if (job->DrawOverlays)
+    if (job->DrawOverlays && overlaysToFollow)
+        job->OverlaysIn = false;
+    else if (job->DrawOverlays)
         job->Overlays = PreparedOverlays(overlays_);
     job->Switches = switches_;
     job->Threads = threads_;
     job->Quantiser = quantiser_;
+    // A source read through ahead is the same file only under the same name.
+    if (prepared_ && prepared_->Path == source_ && prepared_->Threads == threads_)
+        job->Prepared = std::move(prepared_);
+    DropPreparedSource();
     const uint64_t serial = ++serial_;
     job->Started = [this, serial] {
         QMetaObject::invokeMethod(
@@ -502,9 +618,10 @@ void ClipReencoder::Finished(uint64_t serial, bool success, const QString &error
 
 void ClipReencoder::StopReencoding()
 {
+    DropPreparedSource();
     if (!job_ || finished_)
         return;   // none running, or it has already completed
-    job_->Cancel = true;
+    job_->Halt();
     Join();
     reporting_ = 0;   // what it still reported is no news after the stop
     lastError_ = QStringLiteral("The re-encoding of \"%1\" was stopped").arg(QDir::toNativeSeparators(job_->Source));

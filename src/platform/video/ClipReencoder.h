@@ -90,6 +90,13 @@ public:
     // the sound keeps its level.
     void SetOverlays(const OverlaySet &overlays) { overlays_ = overlays; }
     const OverlaySet &Overlays() const { return overlays_; }
+    // With this on, the next StartReencoding takes no overlays: the
+    // re-encoding opens its files and decodes its first pictures while the
+    // caller still makes them, and draws once DeliverOverlays hands them
+    // over (a stop meanwhile ends it as any stop does). Off again at each
+    // start.
+    void SetOverlaysToFollow(bool on) { overlaysToFollow_ = on; }
+    void DeliverOverlays(const OverlaySet &overlays);
     void SetFrameSwitches(FrameSwitchesFunction switches) { switches_ = std::move(switches); }
     // Decoder and encoder threads (0: as many as the machine has).
     void SetThreads(int threads) { threads_ = threads; }
@@ -99,6 +106,13 @@ public:
     int Quantiser() const { return quantiser_; }
 
     // --- Running -------------------------------------------------------------
+    // Starts reading through the source on a thread of its own, ahead of a
+    // StartReencoding for that source: a caller with work of its own before
+    // the start (overlays to make) lets the source's indexing, the longest
+    // part of a start, run meanwhile. A start for another source or with
+    // other threads drops it unused; so does a stop or another call.
+    void PrepareSource(const QString &path);
+    void DropPreparedSource();
     // Starts a re-encoding with the settings above. False (and a queued
     // OnReencodingCompleted(false)) when it cannot start: a running one, no
     // source file, a missing destination folder, a destination that is the
@@ -126,6 +140,7 @@ signals:
 
 private:
     struct Job;
+    struct PreparedSource;
     void Fail(const QString &error);
     void Finished(uint64_t serial, bool success, const QString &error, int systemError, const QString &source,
                   const QString &destination);
@@ -146,6 +161,7 @@ private:
     int videoCompressor_ = -1;
     int audioCompressor_ = -1;
     bool useFrameGrabber_ = true;
+    bool overlaysToFollow_ = false;
     OverlaySet overlays_;
     FrameSwitchesFunction switches_;
     int threads_ = 0;
@@ -156,6 +172,7 @@ private:
     uint64_t serial_ = 0;
     uint64_t reporting_ = 0;   // the job whose progress is still news (owner's thread)
     std::shared_ptr<Job> job_;
+    std::shared_ptr<PreparedSource> prepared_;
     std::thread worker_;
     std::atomic<bool> finished_ {false};
 };

@@ -176,11 +176,12 @@ int main(int argc, char **argv)
         return pictures;
     };
 
-    // The two in turn, round after round: whichever went first alone would
-    // pay the process's first use of the codecs and the fonts.
+    // The two in turn, round after round. A first round, not counted, pays
+    // the process's first use of the codecs, the fonts and the windows for
+    // both: counted, it charged them to the run, which goes first.
     const int rounds = ShortRun() ? 1 : 5;
     std::vector<double> ratios;
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = ShortRun() ? 1 : 0; round <= rounds; ++round) {
         double runMs = 0, aloneMs = 0;
         const int64_t runPictures = runOnce(&runMs);
         const int64_t alonePictures = runPictures > 0 ? aloneOnce(&aloneMs) : 0;
@@ -189,6 +190,10 @@ int main(int argc, char **argv)
             return 1;
         }
         const double runEach = runMs / double(runPictures), aloneEach = aloneMs / double(alonePictures);
+        if (round == 0) {
+            std::printf("first round, not counted: export run %7.1f ms, re-encoder %7.1f ms\n", runMs, aloneMs);
+            continue;
+        }
         ratios.push_back(aloneEach > 0 ? runEach / aloneEach : 0);
         std::printf("round %d: export run %7.1f ms for %4lld pictures, %6.3f ms each; "
                     "re-encoder %7.1f ms for %4lld pictures, %6.3f ms each: %.3fx\n",

@@ -322,6 +322,15 @@ bool TForm_Options::StartClipReencoding()
     } dropAhead{this};
     OpenClipSource(VG_Reencoding, plan.Source,
                    frozen ? ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) : plan.StartFrame);
+    // The open waits in an event loop: a run cancelled meanwhile (which
+    // closed the video under it) starts nothing more, and its clip is not
+    // judged against a closed video.
+    if (m_runStopped) {
+        reencoder->DropPreparedSource();
+        VG_Reencoding->ClosePlayer();
+        QApplication::restoreOverrideCursor();
+        return true;
+    }
     // Frames the video does not have: the clip fails, nothing is encoded.
     if (const QString outside = ClipFrameRangeError(ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
         !outside.isEmpty()) {
@@ -331,14 +340,6 @@ bool TForm_Options::StartClipReencoding()
         QApplication::restoreOverrideCursor();
         WriteLog(QStringLiteral("Exception: GRVC7837 ") + outside);
         return false;
-    }
-    // The open waits in an event loop: a run cancelled meanwhile starts
-    // nothing more.
-    if (m_runStopped) {
-        reencoder->DropPreparedSource();
-        VG_Reencoding->ClosePlayer();
-        QApplication::restoreOverrideCursor();
-        return true;
     }
     // A name taken since the clip was queued: the free one shows in the run tree.
     if (m_runningNode)

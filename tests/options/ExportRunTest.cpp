@@ -314,7 +314,8 @@ struct ExportRun : ::testing::Test {
     // The panel over the jobs, every clip chosen for export; then Accept
     // (with the first folder selected, its folder picker open, when asked).
     // A seed, when given, is the window's cover textures' before Accept.
-    void RunAll(bool folderSelected = false, std::optional<std::uint64_t> coverSeed = {})
+    void RunAll(bool folderSelected = false, std::optional<std::uint64_t> coverSeed = {},
+                const std::function<void()> &beforeAccept = {})
     {
         options = std::make_unique<TForm_Options>(Form2);
         options->ShowOptionsMode(11);
@@ -334,6 +335,8 @@ struct ExportRun : ::testing::Test {
         }
         if (coverSeed)
             options->SeedCoverTextures(*coverSeed);
+        if (beforeAccept)
+            beforeAccept();
         options->BitBtnAceptarOClick();
     }
     bool Finished() const
@@ -695,6 +698,30 @@ TEST_F(ExportRun, CancelLeavesTheRestPending)
     EXPECT_FALSE(options->Timer_NuevaGrabacion->isActive());
     EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"A.avi"});
+
+    // While the clip's video opens: the run stops there. Nothing is encoded,
+    // and the clip is not failed against the video the cancel closed.
+    options.reset();
+    QFile::remove(ErrorLogPath());
+    bool cancelled = false;
+    RunAll(false, {}, [&] {
+        QObject::connect(
+            options->VG_Reencoding->Player(), &VideoPlayer::OpeningChanged, options.get(),
+            [&](bool opening) {
+                if (opening && !cancelled) {
+                    cancelled = true;
+                    options->Btn_CancelarGrabacion->click();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(cancelled);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(options->VG_Reencoding->Reencoder()->IsReencoding());
+    EXPECT_FALSE(options->Panel_REC_Clip_Tiempo->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"A.avi"});
+    EXPECT_FALSE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("GRVC7837"));
 }
 
 TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)

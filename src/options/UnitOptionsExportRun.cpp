@@ -322,22 +322,24 @@ bool TForm_Options::StartClipReencoding()
     } dropAhead{this};
     OpenClipSource(VG_Reencoding, plan.Source,
                    frozen ? ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) : plan.StartFrame);
+    // A clip whose re-encoding will not start lets go of what its start began.
+    const auto abandon = [&] {
+        reencoder->DropPreparedSource();
+        VG_Reencoding->ClosePlayer();
+        QApplication::restoreOverrideCursor();
+    };
     // The open waits in an event loop: a run cancelled meanwhile (which
     // closed the video under it) starts nothing more, and its clip is not
     // judged against a closed video.
     if (m_runStopped) {
-        reencoder->DropPreparedSource();
-        VG_Reencoding->ClosePlayer();
-        QApplication::restoreOverrideCursor();
+        abandon();
         return true;
     }
     // Frames the video does not have: the clip fails, nothing is encoded.
     if (const QString outside = ClipFrameRangeError(ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
         !outside.isEmpty()) {
         m_clipFailure = ClipExportFailureReason(0, ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
-        reencoder->DropPreparedSource();
-        VG_Reencoding->ClosePlayer();
-        QApplication::restoreOverrideCursor();
+        abandon();
         WriteLog(QStringLiteral("Exception: GRVC7837 ") + outside);
         return false;
     }

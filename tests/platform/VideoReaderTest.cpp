@@ -747,6 +747,56 @@ TEST(VideoReader, AJumpKeepsTheFramesSteppingBackFromItNeeds)
         EXPECT_EQ(VideoReader::PictureMd5(reader.ReadPrevious().Picture.get()), reference[n - 1].toLatin1()) << n;
 }
 
+TEST(VideoReader, SteppingBackFromAJumpThatKeptFewFramesReadiesTheNextOneFirst)
+{
+    // A jump made before the buffers readied ahead on opening are made (at
+    // once after opening) keeps only the few frames just before it. The
+    // steps back pass those soon: the look-ahead readies the frame below
+    // them having kept a short stretch, not a whole one (whose memory, made
+    // as it went, came after a held key had reached that frame); the frames
+    // below follow, and every step back to the GOP before is readied and
+    // exact.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    reader.SetDecoderThreads(1);
+    reader.SetCacheCap(30 * 320 * 240 * 3 / 2);
+    reader.SetBuffersReadiedAhead(true);
+    reader.SetCacheBuffersAwaitARead(true);   // not made before the jump
+    ASSERT_TRUE(reader.Open(path));
+    reader.WaitBuffersReady();
+    ASSERT_EQ(VideoReader::PictureMd5(reader.ReadFrame(290).Picture.get()), reference[289].toLatin1());
+    int64_t below = 289;
+    while (below > 201 && reader.Cache().Contains(below))
+        --below;
+    ASSERT_LT(290 - below, 12) << "the jump kept frames " << below + 1 << " to 289";
+    StepPolicy steps;
+    int64_t at = 290;
+    int misses = 0;
+    int keptBeforeReady = -1;
+    for (int64_t n = 289; n >= 150; --n) {
+        if (!reader.Cache().Contains(n))
+            ++misses;
+        const DecodedFrame f = reader.ReadFrame(n, true, StandIn::Before);
+        ASSERT_EQ(f.Number, n);
+        ASSERT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+        steps.Moved(at, n);
+        at = n;
+        const int64_t start = reader.PicturesDecoded();
+        reader.LookAhead(n, steps.Plan(), [&] {
+            if (keptBeforeReady < 0 && reader.Cache().Contains(below)) {
+                keptBeforeReady = 0;
+                for (int64_t k = 201; k <= below; ++k)
+                    keptBeforeReady += reader.Cache().Contains(k);
+            }
+            return reader.PicturesDecoded() >= start + 16;   // a held key's pace
+        });
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_GT(keptBeforeReady, 0);
+    EXPECT_LE(keptBeforeReady, 8 * (289 - below)) << "frames kept before frame " << below << " was readied";
+}
+
 TEST(VideoReader, PrefetchAfterReadiesTheNextFramesWhereverTheDecoderStands)
 {
     // The few frames after the position (and the position's own) are in

@@ -35,6 +35,12 @@ constexpr int64_t WarmUpPictures = 16;
 // Frames kept after the position while the steps drift back: the most a
 // rocking pattern's steps forward come back to.
 constexpr int64_t KeptAfterDriftingBack = 2;
+// Stepping back from a jump that kept only the few frames before it, the
+// longest stretch of its GOP decoded and kept ahead of the steps, in frames
+// for each frame readied before it (see PrefetchOnward): a held key steps
+// each 40 ms, while keeping a 1080p picture on memory made for it took up to
+// 6 ms, its decoding 1 ms.
+constexpr int64_t ReadiedLead = 8;
 
 // Frames in the longest GOP (the whole video when none is known).
 int64_t LongestGop(const FrameIndex &index, int64_t frameCount)
@@ -148,6 +154,7 @@ void VideoReader::Close()
     decoded_ = decodedAtFlush_ = 0;
     warm_ = flushedAfterUse_ = false;
     back_ = false;
+    fewKeptFrom_ = 0;
     longestGop_ = 0;
     grown_ = SteppingBackMemory::Take(grown_, 0);
     cache_.SetCap(baseCap_);
@@ -696,13 +703,16 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     }
     const bool jump = !keepAll && !StepPolicy::IsStep(position_, n);
     int64_t keepFrom = keepAll ? 0 : n - KeptBefore();
-    if (jump && !CacheBuffersMade()) {
+    const bool fewKept = jump && !CacheBuffersMade();
+    if (fewKept) {
         // A jump made before the buffers readied ahead on opening are all
         // made would make those of the frames it keeps itself, on fresh
         // memory, while the user waits: it keeps only the few frames just
         // before it, and stepping back further has them readied then.
         keepFrom = std::max(keepFrom, n - 2 * KeptAfter());
     }
+    if (jump)
+        fewKeptFrom_ = fewKept ? keepFrom : 0;
     const int64_t anchor = KeepAnchor(n);
     // Stepping back keeps what it decodes whatever the memory, and so does a
     // jump: the frames it decodes on its way are those stepping back from
@@ -850,7 +860,18 @@ bool VideoReader::PrefetchOnward(int64_t n, int64_t window, const std::function<
             return false;
         // The stretch ending at the nearest missing frame, within its GOP.
         const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(top) : nullptr;
-        const int64_t low = std::max<int64_t>({1, key ? key->Number : 1, top - stretch + 1});
+        int64_t length = stretch;
+        if (top < fewKeptFrom_ && key && key == index_.KeyFrameAtOrBefore(fewKeptFrom_)) {
+            // Below the few frames a jump kept, within its GOP: no longer
+            // than the steps leave time for. The frame they reach first
+            // comes out last, once the whole stretch is decoded and kept,
+            // and the memory it keeps may have to be made as it goes, much
+            // slower than decoding: a whole stretch came after the steps
+            // had reached it. A short one is ready in time; the frames
+            // below it follow as the next.
+            length = std::min(stretch, ReadiedLead * std::max<int64_t>(1, n - 1 - top));
+        }
+        const int64_t low = std::max<int64_t>({1, key ? key->Number : 1, top - length + 1});
         skipBelow_ = low;
         // Where a call before stopped, on the way to the stretch or inside
         // it, decoding goes on from there.

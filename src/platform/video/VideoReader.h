@@ -320,6 +320,9 @@ private:
     int64_t loweredUpTo_ = 0;
     bool growCache_ = false;    // see MayKeep
     bool back_ = false;         // the steps drift back (see LookAhead)
+    // The first frame the last jump kept, when it kept only the few just
+    // before it (see Read); 0 otherwise.
+    int64_t fewKeptFrom_ = 0;
     // See WarmUp: whether the decoder has been flushed after its first
     // pictures, the pictures decoded by then, and whether as many as it
     // holds at once have been decoded since such a flush.

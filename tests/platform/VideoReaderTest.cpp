@@ -714,6 +714,19 @@ TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
     }
 }
 
+namespace {
+
+// A reader decoding on one thread, its cache holding `pictures` of the
+// samples' size, its buffers readied ahead on opening.
+void ReadyBuffersAhead(VideoReader &reader, int64_t pictures)
+{
+    reader.SetDecoderThreads(1);
+    reader.SetCacheCap(pictures * 320 * 240 * 3 / 2);
+    reader.SetBuffersReadiedAhead(true);
+}
+
+} // namespace
+
 TEST(VideoReader, AJumpKeepsTheFramesSteppingBackFromItNeeds)
 {
     // The frames a jump decodes on its way to its frame, back to its GOP's
@@ -726,9 +739,7 @@ TEST(VideoReader, AJumpKeepsTheFramesSteppingBackFromItNeeds)
     const QString path = LongGopSamplePath();
     const QStringList reference = ReferenceMd5(path);
     VideoReader reader;
-    reader.SetDecoderThreads(1);
-    reader.SetCacheCap(40 * 320 * 240 * 3 / 2);
-    reader.SetBuffersReadiedAhead(true);
+    ReadyBuffersAhead(reader, 40);
     ASSERT_TRUE(reader.Open(path));
     reader.WaitBuffersReady(true);
     const int64_t opened = reader.BuffersMade();
@@ -759,9 +770,7 @@ TEST(VideoReader, SteppingBackFromAJumpThatKeptFewFramesReadiesTheNextOneFirst)
     const QString path = LongGopSamplePath();
     const QStringList reference = ReferenceMd5(path);
     VideoReader reader;
-    reader.SetDecoderThreads(1);
-    reader.SetCacheCap(30 * 320 * 240 * 3 / 2);
-    reader.SetBuffersReadiedAhead(true);
+    ReadyBuffersAhead(reader, 30);
     reader.SetCacheBuffersAwaitARead(true);   // not made before the jump
     ASSERT_TRUE(reader.Open(path));
     reader.WaitBuffersReady();

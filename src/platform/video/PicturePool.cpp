@@ -96,6 +96,17 @@ PicturePool *PicturePool::AttachTo(AVCodecContext *decoder)
     auto *pool = new PicturePool;
     decoder->opaque = pool;
     decoder->get_buffer2 = &PicturePool::GetBuffer;
+#if FF_API_THREAD_SAFE_CALLBACKS
+    // GetBuffer may be called from any of the decoder's threads at once.
+    // Left unsaid, libavcodec before 60 hands every frame thread's request
+    // to the thread feeding the decoder, which then waits on each thread's
+    // set-up in turn: the decoding threads take turns instead of working
+    // together, worst while the pool still makes memory for new buffers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    decoder->thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
     return pool;
 }
 

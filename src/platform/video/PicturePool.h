@@ -21,9 +21,10 @@ struct AVFrame;
 class PicturePool
 {
 public:
-    // Makes a pool and gives `decoder` its buffers from it (before the
-    // decoder is opened). The pool lives on until the decoder is freed and
-    // the last picture decoded into it has gone, whichever comes last.
+    // Makes a pool and gives `decoder` its buffers from it, taken by each of
+    // the decoder's threads itself. The pool lives on until the decoder is
+    // freed and the last picture decoded into it has gone, whichever comes
+    // last.
     static PicturePool *AttachTo(AVCodecContext *decoder);
     // Called once, when the decoder is freed.
     void Detach();

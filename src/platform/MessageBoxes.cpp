@@ -101,6 +101,15 @@ void GiveKeyboardBack(QWidget *from)
 }
 } // namespace
 
+QWidget *WindowWorkedIn()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active->isVisible())
+        return active;
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget *parent)
 {
     auto box = std::make_unique<QMessageBox>(toQt(record.icon), record.title, BreakableLongWords(record.text),
@@ -121,7 +130,7 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
     QApplication::beep();
     if (responder())
         return responder()(record);
-    const QPointer<QWidget> from = QApplication::activeWindow();
+    const QPointer<QWidget> from = WindowWorkedIn();
     const auto answer = static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, from)->exec());
     GiveKeyboardBack(from);
     // The session ended while the box was up: its loop ended with no choice.
@@ -239,7 +248,7 @@ void ShowNotice(MsgIcon icon, const QString &text, const QString &title, QWidget
         responder()(record);
         return;
     }
-    QWidget *window = near ? near->window() : QApplication::activeWindow();
+    QWidget *window = near ? near->window() : WindowWorkedIn();
     const QString name = QStringLiteral("Notice");
     if (window)
         for (QMessageBox *before : window->findChildren<QMessageBox *>(name, Qt::FindDirectChildrenOnly))

@@ -20,6 +20,12 @@ struct MessageRecord {
 QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const QString &title,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The window the user works in: the active one. A window just hidden may
+// still be reported active until the window system says otherwise (on a
+// loaded machine, a while): then it is the modal window on top, if any. A
+// box coming from the hidden window would give the keyboard back to no one.
+QWidget *WindowWorkedIn();
+
 // A notice that leaves the keyboard where it is (a field's refusal of what
 // was typed into it): a beep, then a box beside `near` that neither takes
 // the focus nor blocks the window, so that typing goes on in the field while

@@ -160,7 +160,7 @@ private:
 // focus leaves no field.
 inline void BoxInBetween()
 {
-    const QPointer<QWidget> working = QApplication::activeWindow();
+    const QPointer<QWidget> working = WindowWorkedIn();
     const auto answered = std::make_shared<bool>(false);
     QTimer::singleShot(0, [answered] {
         ShowMessage(MsgIcon::Information, QStringLiteral("Aviso"), LangText[1014]);
